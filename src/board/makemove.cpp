@@ -69,8 +69,9 @@ void doMove(Move m) {
     }
 
     ++*nodeCounter;
-    Position& p = *++threadStack->current;
-    p = before;
+    // The child is built in a local record and stored once: changing it in place after the copy
+    // made loads wait on the copy's wide stores.
+    Position p = before;
     p.epFile = NO_EP_FILE;
     int score = 0;
     bool reversible = false;
@@ -192,11 +193,13 @@ void doMove(Move m) {
         p.pawnKeysKnown = 0;
         flipBoardAndScore(p);
     }
+    if constexpr (Full) {
+        if (plainMove) p.key = key;
+    }
+    *++threadStack->current = p;
     if (reversible) repetitionCount();
     if constexpr (Full) {
-        if (plainMove) {
-            p.key = key;
-        } else {
+        if (!plainMove) {
             const int moverCode = before.pieceType(from) + colourBonus;
             const int capturedCode = before.opponent() & T ? before.pieceType(to) + (8 - colourBonus) : 0;
             const int promotionCode = promotion ? promotion + colourBonus : 0;
