@@ -32,27 +32,35 @@ struct AttackMap {
     void recordAll(TBB squares, int colour, uint8_t kind) {
         while (squares) record(popLowest(squares), colour, kind);
     }
+    // Nothing to do: every attack went to its absolute square as it was recorded.
+    void finish(int) {}
     // The byte of a side-relative square.
     uint8_t at(int square, int colour) const { return bytes[square ^ (colour ? 56 : 0)]; }
 };
 
-// The attacks of one side on the squares around the kings as one set per kind (absolute orientation),
-// all an AttackMap tells the king-safety term while no square holds eight attacks of one side: its
-// count would then carry into the kind bits. A three-plane bit-sliced count notices that case.
+// The attacks of one side on the squares around the kings as one set per kind, all an AttackMap
+// tells the king-safety term while no square holds eight attacks of one side: its count would
+// then carry into the kind bits. A three-plane bit-sliced count notices that case. The sets are
+// gathered as the board stands and turned to absolute orientation (white's view) by finish.
 struct ZoneAttacks {
     TBB byKind[5];  // pawn, minor, rook, queen, king: AttackKind 8 << i
     TBB count[3];
+    TBB eighthAttacks;  // squares an eighth attack of the side reached
     bool overflow;
 
-    void recordAll(TBB squares, int colour, uint8_t kind) {
-        if (colour) squares = byteSwap(squares);
+    void recordAll(TBB squares, int, uint8_t kind) {
         byKind[std::countr_zero(kind) - 3] |= squares;
         const TBB carry0 = count[0] & squares;
         count[0] ^= squares;
         const TBB carry1 = count[1] & carry0;
         count[1] ^= carry0;
-        overflow |= (count[2] & carry1) != 0;
+        eighthAttacks |= count[2] & carry1;
         count[2] ^= carry1;
+    }
+    void finish(int colour) {
+        if (colour)
+            for (TBB& set : byKind) set = byteSwap(set);
+        overflow = eighthAttacks != 0;
     }
     TBB attacked() const { return byKind[0] | byKind[1] | byKind[2] | byKind[3] | byKind[4]; }
 };

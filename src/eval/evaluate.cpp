@@ -151,6 +151,7 @@ int scoreSide(const Position& p, const BoardFacts& facts, const PawnStructure& p
             local.recordAll(queenAttacks(popLowest(b), occupied) & zones, colour, ATTACK_QUEEN);
         }
         local.recordAll(KingAttacks[ownKing] & zones, colour, ATTACK_KING);
+        local.finish(colour);
         *out = local;
     }
     return t;
