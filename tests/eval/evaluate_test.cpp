@@ -72,6 +72,22 @@ TEST(EvaluatePositions, MirroredTwinAndOtherSideToMove) {
     EXPECT_GT(compared, 200);
 }
 
+// Eight or more attacks of one side on a square beside a king (promoted queens and four knights)
+// take the byte maps instead of the attack sets: the scores stand as they always have, and the
+// mirrored twin scores the same.
+TEST(EvaluatePositions, EightAttacksOnOneSquareBesideAKing) {
+    const std::pair<const char*, int> cases[] = {
+        {"k6q/8/8/8/4N1N1/3NQQQN/4QQ2/3NQ1K1 w - - 0 1", 6353},
+        {"k6q/8/8/8/4N1N1/3NQQ1N/4Q3/3N2K1 w - - 0 1", 3493},
+    };
+    for (const auto& [fen, expected] : cases) {
+        setPosition(fen);
+        EXPECT_EQ(evaluate(), expected) << fen;
+        setPosition(mirrorFen(fen));
+        EXPECT_EQ(evaluate(), expected) << fen;
+    }
+}
+
 void allocatePawnTable(int megabytes) {
     gs_info.pawnHashSize = megabytes;
     gs_info.pawnHashEntries = static_cast<int32_t>(pawnHashEntriesFor(megabytes));
