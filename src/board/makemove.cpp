@@ -52,7 +52,7 @@ void togglePawnKeys(Position& p, TBB changed, int base) {
 }
 
 template <bool Full>
-void doMove(Move m) {
+void doMove(Move m, uint64_t knownKey, bool keyKnown) {
     const Position& before = currentPosition();
     const int type = moveType(m), from = moveFrom(m), to = moveTo(m), promotion = movePromotion(m);
     const TBB F = squareBit(from), T = squareBit(to), FT = F | T;
@@ -65,7 +65,7 @@ void doMove(Move m) {
     const bool plainMove = type <= MT_KING_CAPTURE;
     uint64_t key = 0;
     if constexpr (Full) {
-        if (plainMove) key = keyAfterGenerated(m);
+        if (plainMove) key = keyKnown ? knownKey : keyAfterGenerated(m);
     }
 
     ++*nodeCounter;
@@ -211,9 +211,11 @@ void doMove(Move m) {
 
 }  // namespace
 
-void makeMove(Move m) { doMove<true>(m); }
+void makeMove(Move m) { doMove<true>(m, 0, false); }
 
-void makeMoveLight(Move m) { doMove<false>(m); }
+void makeGeneratedMove(Move m, uint64_t childKey) { doMove<true>(m, childKey, true); }
+
+void makeMoveLight(Move m) { doMove<false>(m, 0, false); }
 
 void takeBack() { --threadStack->current; }
 

@@ -8,7 +8,11 @@
 
 namespace {
 
-inline void addCapture(CaptureList* list, Move m, int score) { list->entries[list->count++] = {m, score}; }
+inline void addCapture(CaptureList* list, Move m, int score) {
+    ScoredMove& entry = list->entries[list->count++];
+    entry.move = m;
+    entry.score = score;
+}
 inline void addQuiet(QuietList* list, Move m) { list->moves[list->count++] = m; }
 
 // Most valuable victim first, least valuable attacker first among equal victims.

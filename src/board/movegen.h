@@ -6,6 +6,9 @@
 struct ScoredMove {
     Move move;
     int32_t score;
+    // The key after the move as the search's prefetch works it out (see keyAfterGenerated), kept
+    // for the make-move; the generator leaves it unset.
+    uint64_t childKey;
 };
 
 // Room for any position the FEN setup accepts (at most 16 men and 8 pawns a side): a piece has
@@ -22,6 +25,9 @@ struct CaptureList {
 struct QuietList {
     uint32_t count;
     Move moves[MAX_QUIETS];
+    // Each move's child key, as in ScoredMove: set by the search's prefetch, and moved along with
+    // its move by every reordering.
+    uint64_t childKeys[MAX_QUIETS];
 };
 
 // Captures, promotions and en-passant captures of the side to move, with ordering scores.

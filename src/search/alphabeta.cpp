@@ -169,9 +169,10 @@ struct Node {
     // Worked out while the children's slots load.
     *exposing = exposingSquares(n.checked);
     while (captures.count != 0) {
-        const Move move = pickBestCapture(&captures);
+        const ScoredMove picked = pickBestCaptureEntry(&captures);
+        const Move move = picked.move;
         --captures.count;
-        makeMove(move);
+        makeGeneratedMove(move, picked.childKey);
         n.lastTried = move;
         if (needsLegalityTest(move, *exposing) && opponentInCheck()) {
             takeBack();
@@ -224,7 +225,7 @@ struct Node {
         const Move move = quiets.moves[--quiets.count];
         quiets.moves[quiets.count] = 0;
         n.lastTried = move;
-        makeMove(move);
+        makeGeneratedMove(move, quiets.childKeys[quiets.count]);
         if (needsLegalityTest(move, exposing) && opponentInCheck()) {
             takeBack();
             continue;

@@ -38,6 +38,7 @@ bool pickKiller(const Worker& w, int depth, QuietList* list, KillerScan* scan) {
         const Move m = list->moves[i];
         if (m == first || m == second) {
             std::swap(list->moves[i], list->moves[last]);
+            std::swap(list->childKeys[i], list->childKeys[last]);
             return true;
         }
     }
@@ -66,8 +67,10 @@ void pickHistory(const Worker& w, QuietList* list, HistoryOrder* order) {
     if (!order->filled || order->changes != w.historyChanges) readHistory(w, *list, order);
     const uint32_t last = list->count - 1;
     Move* moves = list->moves;
+    uint64_t* keys = list->childKeys;
     int32_t* values = order->values;
     Move tail = moves[last];
+    uint64_t tailKey = keys[last];
     int32_t tailValue = values[last];
     int32_t threshold = 1;
     for (uint32_t base = 0; base < last; base += 8) {
@@ -82,16 +85,20 @@ void pickHistory(const Worker& w, QuietList* list, HistoryOrder* order) {
             const int lane = __builtin_ctz(pass);
             const uint32_t i = base + static_cast<uint32_t>(lane);
             const Move m = moves[i];
+            const uint64_t key = keys[i];
             const int32_t value = values[i];
             moves[i] = tail;
+            keys[i] = tailKey;
             values[i] = tailValue;
             threshold = tailValue;
             tail = m;
+            tailKey = key;
             tailValue = value;
             pass = passing(threshold) & (~1u << lane);
         }
     }
     moves[last] = tail;
+    keys[last] = tailKey;
     values[last] = tailValue;
 }
 #else
@@ -99,19 +106,25 @@ void pickHistory(const Worker& w, QuietList* list, HistoryOrder* order) {
 void pickHistory(const Worker& w, QuietList* list, HistoryOrder*) {
     const uint32_t last = list->count - 1;
     Move* moves = list->moves;
+    uint64_t* keys = list->childKeys;
     Move tail = moves[last];
+    uint64_t tailKey = keys[last];
     int32_t tailValue = historyValue(w, tail);
     int32_t threshold = 1;
     for (uint32_t i = 0; i < last; ++i) {
         const Move m = moves[i];
+        const uint64_t key = keys[i];
         const int32_t value = historyValue(w, m);
         const bool swap = value > threshold;
         moves[i] = swap ? tail : m;
+        keys[i] = swap ? tailKey : key;
         threshold = swap ? tailValue : threshold;
         tail = swap ? m : tail;
+        tailKey = swap ? key : tailKey;
         tailValue = swap ? value : tailValue;
     }
     moves[last] = tail;  // the last entry passing swaps with itself
+    keys[last] = tailKey;
 }
 #endif
 
@@ -119,6 +132,7 @@ bool removeFromQuiets(Move m, QuietList* list) {
     for (uint32_t i = 0; i < list->count; ++i) {
         if (list->moves[i] == m) {
             list->moves[i] = list->moves[--list->count];
+            list->childKeys[i] = list->childKeys[list->count];
             return true;
         }
     }

@@ -56,8 +56,9 @@ int quiescenceAfterProbe(Worker& w, int alpha, int beta, int mateScore, bool che
     // Worked out while the children's slots load.
     const TBB exposing = captures.count != 0 ? exposingSquares(checked) : 0;
     while (captures.count != 0) {
-        const Move move = pickBestCapture(&captures);
-        makeMove(move);
+        const ScoredMove picked = pickBestCaptureEntry(&captures);
+        const Move move = picked.move;
+        makeGeneratedMove(move, picked.childKey);
         if (needsLegalityTest(move, exposing) && opponentInCheck()) {
             takeBack();
         } else {

@@ -181,12 +181,19 @@ void prefetchHash(uint64_t key) {
     if (table != nullptr) prefetchLine(&slotOf(key));
 }
 
-void prefetchChildren(const CaptureList& list) {
-    for (uint32_t i = 0; i < list.count; ++i) prefetchHash(keyAfterGenerated(list.entries[i].move));
+void prefetchChildren(CaptureList& list) {
+    for (uint32_t i = 0; i < list.count; ++i) {
+        ScoredMove& entry = list.entries[i];
+        entry.childKey = keyAfterGenerated(entry.move);
+        prefetchHash(entry.childKey);
+    }
 }
 
-void prefetchChildren(const QuietList& list) {
-    for (uint32_t i = 0; i < list.count; ++i) prefetchHash(keyAfterGenerated(list.moves[i]));
+void prefetchChildren(QuietList& list) {
+    for (uint32_t i = 0; i < list.count; ++i) {
+        list.childKeys[i] = keyAfterGenerated(list.moves[i]);
+        prefetchHash(list.childKeys[i]);
+    }
 }
 
 int64_t hashTableEntries() { return static_cast<int64_t>(tableEntries); }

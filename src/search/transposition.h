@@ -48,9 +48,9 @@ void storeHash(int iteration, int depth, int score, int bound, Move move);
 void prefetchHash(uint64_t key);
 // Starts loading the slots of the positions after each move of a freshly generated list: a
 // child probes its slot at once, too soon for a fetch issued after its move is made, and the
-// fetches for all children overlap.
-void prefetchChildren(const CaptureList& list);
-void prefetchChildren(const QuietList& list);
+// fetches for all children overlap. Both lists keep their children's keys for the make-move.
+void prefetchChildren(CaptureList& list);
+void prefetchChildren(QuietList& list);
 // Number of usable entries (0 when no table is allocated).
 int64_t hashTableEntries();
 // Per mille of the first thousand slots that hold an entry of the running (or last) search.

@@ -15,7 +15,7 @@ constexpr int MAX_LEGAL_MOVES = MAX_CAPTURES + MAX_QUIETS;
 void addPromotions(CaptureList* list, int from, int to, int type) {
     static constexpr int Pieces[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
     static constexpr int Scores[4] = {85, -1, -2, -3};
-    for (int i = 0; i < 4; ++i) list->entries[list->count++] = {makeMoveWord(type, from, to, Pieces[i]), Scores[i]};
+    for (int i = 0; i < 4; ++i) list->entries[list->count++] = {makeMoveWord(type, from, to, Pieces[i]), Scores[i], 0};
 }
 
 // Records a probe may need above the current one: captures of every man plus a ply or two of
@@ -147,9 +147,9 @@ void genTbPawnPushes(CaptureList* list) {
             addPromotions(list, from, to, MT_PROMOTION);
             continue;
         }
-        list->entries[list->count++] = {makeMoveWord(MT_PAWN, from, to), 0};
+        list->entries[list->count++] = {makeMoveWord(MT_PAWN, from, to), 0, 0};
         TBB twoAhead = PawnDoublePushes[from] & empty;
-        if (twoAhead) list->entries[list->count++] = {makeMoveWord(MT_PAWN, from, lowestSquare(twoAhead)), 0};
+        if (twoAhead) list->entries[list->count++] = {makeMoveWord(MT_PAWN, from, lowestSquare(twoAhead)), 0, 0};
     }
 }
 
