@@ -37,6 +37,10 @@ constexpr std::array<TBB, 64> TrappedBishopPawns = [] {
     t[55] = squareBit(46);  // h7: g6
     return t;
 }();
+// The squares those tables hold pawns for: a piece seldom stands on one, so the test is skipped
+// for all of a side's knights or bishops at once.
+constexpr TBB KNIGHT_TRAP_SQUARES = squareBit(56) | squareBit(48) | squareBit(63) | squareBit(55);
+constexpr TBB BISHOP_TRAP_SQUARES = squareBit(48) | squareBit(55);
 
 // Positional weights, in centipawns.
 constexpr int KING_BY_PASSER = 15;   // the king stands next to one of its passed pawns
@@ -112,38 +116,44 @@ int scoreSide(const Position& p, const BoardFacts& facts, const PawnStructure& p
         local.recordAll(northWest(attackers) & zones, colour, ATTACK_PAWN);
     }
 
-    for (TBB b = p.knights() & own; b;) {
+    const TBB knights = p.knights() & own;
+    t += KnightPawnAdjust[ownPawnCount] * popCount(knights);
+    for (TBB b = knights & KNIGHT_TRAP_SQUARES; b;)
+        if (TrappedKnightPawns[popLowest(b)] & enemyPawns) t -= KNIGHT_TRAPPED;
+    for (TBB b = knights; b;) {
         const int s = popLowest(b);
-        if (TrappedKnightPawns[s] & enemyPawns) t -= KNIGHT_TRAPPED;
         if (popCount(KnightAttacks[s] & ~own) <= KNIGHT_MOBILITY_FLOOR) t -= PIECE_IMMOBILE;
-        t += KnightPawnAdjust[ownPawnCount];
         if (out) local.recordAll(KnightAttacks[s] & zones, colour, ATTACK_MINOR);
     }
 
     const TBB bishops = p.bishops() & own;
+    for (TBB b = bishops & BISHOP_TRAP_SQUARES; b;)
+        if (TrappedBishopPawns[popLowest(b)] & enemyPawns) t -= BISHOP_TRAPPED;
     for (TBB b = bishops; b;) {
-        const int s = popLowest(b);
-        const TBB attacks = bishopAttacks(s, occupied);
-        if (TrappedBishopPawns[s] & enemyPawns) t -= BISHOP_TRAPPED;
+        const TBB attacks = bishopAttacks(popLowest(b), occupied);
         if (popCount(attacks) <= BISHOP_MOBILITY_FLOOR) t -= PIECE_IMMOBILE;
         if (out) local.recordAll(attacks & zones, colour, ATTACK_MINOR);
     }
     if (popCount(bishops) == 2) t += BISHOP_PAIR;
 
-    for (TBB b = p.rooks() & own; b;) {
-        const int s = popLowest(b);
-        t += RookPawnAdjust[ownPawnCount];
-        if (facts.anyPawn) {
+    // The rook terms that need no attacks are counted for all of a side's rooks at once.
+    const TBB rooks = p.rooks() & own;
+    t += RookPawnAdjust[ownPawnCount] * popCount(rooks);
+    if (pawns.passers) {
+        for (TBB b = rooks; b;) t += ROOK_BEHIND_PASSER * popCount(pawns.passers & frontSpanNorth(squareBit(popLowest(b))));
+    }
+    if (facts.anyPawn && rooks) {
+        if (rankOf(enemyKing) == 7) t += ROOK_ON_SEVENTH * popCount(rooks & RANK_7);
+        if ((rooks & squareBit(H1)) && (squareBit(ownKing) & F1_G1)) t -= ROOK_SHUT_IN;
+        for (TBB b = rooks; b;) {
+            const int s = popLowest(b);
             const TBB file = fileMask(fileOf(s));
             if ((file & p.pawns()) == 0)
                 t += ROOK_OPEN_FILE;
             else if ((file & ownPawns) == 0)
                 t += ROOK_HALF_OPEN_FILE;
-            if (rankOf(s) == 6 && rankOf(enemyKing) == 7) t += ROOK_ON_SEVENTH;
-            if (s == H1 && (squareBit(ownKing) & F1_G1)) t -= ROOK_SHUT_IN;
             if (out) local.recordAll(rookAttacks(s, occupied) & zones, colour, ATTACK_ROOK);
         }
-        t += ROOK_BEHIND_PASSER * popCount(pawns.passers & frontSpanNorth(squareBit(s)));
     }
 
     if (out) {

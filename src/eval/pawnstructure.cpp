@@ -52,7 +52,7 @@ PawnStructure computePawnStructure(const Position& p) {
     return r;
 }
 
-PawnStructure pawnStructure(const Position& p) {
+[[gnu::always_inline]] PawnStructure pawnStructure(const Position& p) {
     if (!pawnHashPresent()) return computePawnStructure(p);
     // The low 32 bits are all the table uses.
     const uint64_t key = p.pawnKeysKnown ? p.pawnKeys[0] : pawnKeyOf(p);
