@@ -28,11 +28,11 @@ uint64_t rightsAndPassingKey(Move m);
 // The exact key after a move of a generated list (one that fits the board), castling,
 // promotions and en passant aside (they take approximateKeyAfter), and cheaper than that for
 // the common moves: the mover's kind comes from the move type. Inline: it runs for every
-// generated move.
-[[gnu::always_inline]] inline uint64_t keyAfterGenerated(Move m) {
+// generated move. `p` is the current record or a copy of it: loops over a list pass a copy,
+// which the stores of the keys they work out cannot change, so that it stays in registers.
+[[gnu::always_inline]] inline uint64_t keyAfterGeneratedOn(const Position& p, Move m) {
     const int type = moveType(m);
     if (type > MT_KING_CAPTURE) return approximateKeyAfter(m);
-    const Position& p = currentPosition();
     const int white = p.colour == WHITE ? 1 : 0;
     const int mirror = white ? 0 : 56;
     const int from = moveFrom(m), to = moveTo(m);
@@ -44,6 +44,7 @@ uint64_t rightsAndPassingKey(Move m);
     if (rightsMayGo || p.epFile != NO_EP_FILE || (type == MT_PAWN && to - from == 16)) key ^= rightsAndPassingKey(m);
     return key;
 }
+[[gnu::always_inline]] inline uint64_t keyAfterGenerated(Move m) { return keyAfterGeneratedOn(currentPosition(), m); }
 // Incremental key update made by makeMove on the new (already flipped) record.
 void updateHashKey(Move move, int moverCode, int capturedCode, int promotionCode, int oldCastling, int oldEpFile,
                    int enPassant);

@@ -181,18 +181,26 @@ void prefetchHash(uint64_t key) {
     if (table != nullptr) prefetchLine(&slotOf(key));
 }
 
+// The loops read copies of the record and of the table's place and size: the compiler would
+// otherwise read them again after every key stored into the list.
 void prefetchChildren(CaptureList& list) {
+    const Position p = currentPosition();
+    TTSlot* const slots = table;
+    const FastRemainder index = slotIndex;
     for (uint32_t i = 0; i < list.count; ++i) {
         ScoredMove& entry = list.entries[i];
-        entry.childKey = keyAfterGenerated(entry.move);
-        prefetchHash(entry.childKey);
+        entry.childKey = keyAfterGeneratedOn(p, entry.move);
+        if (slots != nullptr) prefetchLine(&slots[index.of(entry.childKey)]);
     }
 }
 
 void prefetchChildren(QuietList& list) {
+    const Position p = currentPosition();
+    TTSlot* const slots = table;
+    const FastRemainder index = slotIndex;
     for (uint32_t i = 0; i < list.count; ++i) {
-        list.childKeys[i] = keyAfterGenerated(list.moves[i]);
-        prefetchHash(list.childKeys[i]);
+        list.childKeys[i] = keyAfterGeneratedOn(p, list.moves[i]);
+        if (slots != nullptr) prefetchLine(&slots[index.of(list.childKeys[i])]);
     }
 }
 
