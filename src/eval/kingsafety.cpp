@@ -68,7 +68,7 @@ int kingDanger(const Position& p, const AttackMap& ownMap, const AttackMap& enem
     return danger + KingDangerTable[units];
 }
 
-int kingDanger(const Position& p, const ZoneAttacks& own, const ZoneAttacks& enemy) {
+[[gnu::always_inline]] int kingDanger(const Position& p, const ZoneAttacks& own, const ZoneAttacks& enemy) {
     const int k = lowestSquare(p.kings() & p.own);
     const int danger = shelterDanger(p, k);
     int units = exposureUnits(p, k);
