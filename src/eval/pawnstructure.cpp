@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "eval/evalmasks.h"
-#include "eval/pawnhash.h"
 
 namespace {
 
@@ -49,19 +48,5 @@ PawnStructure computePawnStructure(const Position& p) {
         if (onFile > 1) r.score -= 10 * onFile;
         if (!(isolated && onFile > 1)) ++r.count;
     }
-    return r;
-}
-
-[[gnu::always_inline]] PawnStructure pawnStructure(const Position& p) {
-    if (!pawnHashPresent()) return computePawnStructure(p);
-    // The low 32 bits are all the table uses.
-    const uint64_t key = p.pawnKeysKnown ? p.pawnKeys[0] : pawnKeyOf(p);
-    const int colour = static_cast<int>(p.colour);
-    PawnHashEntry entry;
-    if (probePawnHashKey(key, colour, &entry) != PAWN_HASH_MISS) {
-        return PawnStructure{entry.score, entry.passers, entry.count};
-    }
-    const PawnStructure r = computePawnStructure(p);
-    storePawnHashKey(key, colour, r.score, r.passers, r.count);
     return r;
 }
