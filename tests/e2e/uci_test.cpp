@@ -307,16 +307,19 @@ TEST(UciAnalysis, InfoLinesParseNodesGrowProgressEverySecond) {
                 "<^bestmove ", "go depth 6", "<^bestmove ", "go ponder wtime 20000 btime 20000"});
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // pondering counts in time and nodes alike
     engine.run({"ponderhit", "<^bestmove ", "position startpos", "go infinite"});
+    const size_t analysisStart = engine.lineCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    // The current move is named as each root move begins after the first second; where one
+    // iteration's first move runs on past that, the next root move comes a little later.
+    engine.waitFor(" currmove ", analysisStart, 20);
     engine.run({"stop", "<^bestmove ", "isready", "<^readyok"});
     int64_t nodes = 0, lastTime = 0, longestGap = 0;
-    bool currmove = false, allFields = false;
+    bool allFields = false;
     for (const std::string& line : engine.lines()) {
         if (line.rfind("bestmove", 0) == 0) nodes = lastTime = 0;
         if (line.rfind("info ", 0) != 0) continue;
         InfoFields info;
         ASSERT_TRUE(parseInfo(line, &info)) << line;
-        currmove = currmove || line.find(" currmove ") != std::string::npos;
         if (info.numbers.count("nodes") == 0) continue;
         EXPECT_GE(info.numbers["nodes"], nodes) << line;
         nodes = info.numbers["nodes"];
@@ -329,7 +332,6 @@ TEST(UciAnalysis, InfoLinesParseNodesGrowProgressEverySecond) {
     }
     EXPECT_LT(longestGap, 1500) << "a line at least every second";
     EXPECT_TRUE(allFields) << "depth, seldepth, time, nodes, nps, hashfull, tbhits after two seconds";
-    EXPECT_TRUE(currmove);
 }
 
 // MultiPV: N distinct legal lines in order of score at every depth, with the full set of moves when
